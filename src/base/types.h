@@ -16,7 +16,12 @@ inline float GroundDistance(const TSKIVector& a, const TSKIVector& b) {
     return std::sqrt(dx * dx + dz * dz);
 }
 
-constexpr int kGridSize = 512;               // cells per side used by most loops (0..511)
+// Cells per side used by most loops (0..511). The fuzz build makes a smaller map, so that each
+// input's park is built in a quarter of the time; every reader and rule is the same code.
+#ifndef VALLORN_GRID_SIZE
+#define VALLORN_GRID_SIZE 512
+#endif
+constexpr int kGridSize = VALLORN_GRID_SIZE;
 constexpr int kGridSide = kGridSize + 1;     // allocated rows and columns (0..512)
 constexpr float kCellSize = 4.0f;            // world units per cell edge
 constexpr int kImprintSize = kGridSize * 4;  // object imprint: one pixel per world unit

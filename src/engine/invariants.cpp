@@ -194,8 +194,9 @@ private:
                 Add("cell (" + std::to_string(i) + ", " + std::to_string(j) + ")", what);
         };
         for (int i = 0; i < kGridSide; ++i) {
+            const TerrainCell* row = &e_.Cell(i, 0);
             for (int j = 0; j < kGridSide; ++j) {
-                const TerrainCell& c = e_.Cell(i, j);
+                const TerrainCell& c = row[j];
                 const TSKISection* section = e_.SectionByIndex(c.Section);
                 if (c.Section != -1 && !section) cellProblem(i, j, "section is gone");
                 if (c.NearestSection != -1 && !e_.SectionByIndex(c.NearestSection))

@@ -2,7 +2,9 @@
 // worked out from the surface mesh, and what is kept of them for the next load of the surface.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 #include "base/huge_pages.h"
@@ -110,6 +112,17 @@ struct TFreshGridMemo {
     std::vector<TerrainCell> Grid;
 };
 
+// A whole grid copied into one of the same size as one block of bytes. A vector's assignment
+// copies with memmove, which the address checker's build replaces with a slow copy of its own.
+void CopyGrid(std::vector<TerrainCell>& to, const std::vector<TerrainCell>& from) {
+    static_assert(std::is_trivially_copyable_v<TerrainCell>);
+    if (to.size() != from.size()) {
+        to = from;
+        return;
+    }
+    if (!from.empty()) std::memcpy(to.data(), from.data(), from.size() * sizeof(TerrainCell));
+}
+
 TFreshGridMemo& FreshGridMemo() {
     static auto* memo = new TFreshGridMemo;
     return *memo;
@@ -160,7 +173,7 @@ std::string FreshGrid(TSKIEngine& engine, const fs::path& surfaceFile) {
     {
         const std::lock_guard lock(memo.Lock);
         if (memo.Kept && SameSurface(memo.Surface, engine.Surface) && memo.Before == before) {
-            engine.Grid = memo.Grid;
+            CopyGrid(engine.Grid, memo.Grid);
             engine.Rng = memo.After;
             engine.Level.MaxHeight = memo.MaxHeight;
             return {};
@@ -170,7 +183,7 @@ std::string FreshGrid(TSKIEngine& engine, const fs::path& surfaceFile) {
     SteepnessOfLoadedGrid(engine);
     const std::lock_guard lock(memo.Lock);
     ReserveLarge(memo.Grid, engine.Grid.size());
-    memo.Grid = engine.Grid;
+    CopyGrid(memo.Grid, engine.Grid);
     memo.Surface = engine.Surface;
     memo.Before = before;
     memo.After = engine.Rng;

@@ -206,8 +206,9 @@ void WriteGame(const TSKIEngine& e, TIniFile& file) {
     if (e.HasGrid()) {
         std::string row(size_t(kGridSize), '0');
         for (int i = 0; i < kGridSize; ++i) {
+            const TerrainCell* cells = &e.Cell(i, 0);
             for (int j = 0; j < kGridSize; ++j) {
-                const TerrainCell& c = e.Cell(i, j);
+                const TerrainCell& c = cells[j];
                 row[size_t(j)] =
                     char('0' + (c.NaturalSnow ? 1 : 0) + (c.Groomed ? 2 : 0) + (c.Tree ? 4 : 0));
             }

@@ -36,6 +36,8 @@ struct TSavedGame {
     float CamX = -256, CamZ = 256;
     // Progress toward the next accounting hour and history sample; 0 in a file without them.
     float HourClock = 0, HistoryClock = 0;
+    // The weather's text did not parse: the park draws a random weather once its level is in.
+    bool DrawWeather = false;
     // Skiers, buildings and vehicles by their index in the file; a damaged record is empty.
     std::vector<std::optional<TSKISkierRecord>> Skiers;
     std::vector<std::pair<TSectionLine, TSKISectionBlock>> Sections;
@@ -48,7 +50,7 @@ struct TSavedGame {
 
 class TGameReader {
 public:
-    TGameReader(const TIniFile& file, TSKIRandom& rng) : f_(file), rng_(rng) {}
+    explicit TGameReader(const TIniFile& file) : f_(file) {}
 
     bool Read(TSavedGame& g) {
         g.World = f_.ReadString("SKIWorld", "WorldName");
@@ -118,8 +120,10 @@ private:
                 g.Park.ParkWeather = float(key.Default);
                 if (const std::string* w = f_.FindValue(kPark, key.Name)) {
                     const auto v = ParseReal(*w);
-                    g.Park.ParkWeather = v && std::isfinite(*v) ? float(std::clamp(*v, 0.0, 1.0))
-                                                                : float(rng_.Uniform());
+                    if (v && std::isfinite(*v))
+                        g.Park.ParkWeather = float(std::clamp(*v, 0.0, 1.0));
+                    else
+                        g.DrawWeather = true;
                 }
                 return true;
             default:
@@ -213,7 +217,6 @@ private:
     }
 
     const TIniFile& f_;
-    TSKIRandom& rng_;
 };
 
 // Whether a vehicle of its type may live at a building of that type (and slot).
@@ -294,7 +297,7 @@ bool LoadGameFile(TSKIEngine& engine, const std::filesystem::path& path) {
         return fail(file.ReadError());
     }
     TSavedGame g;
-    TGameReader reader(file, engine.Rng);
+    TGameReader reader(file);
     if (!reader.Read(g)) return fail("saved game " + path.string() + ": " + reader.error);
     engine.LoadDropped = int32_t(g.Dropped.size());
     engine.LoadWarnings = std::move(g.Dropped);
@@ -312,6 +315,9 @@ bool LoadGameFile(TSKIEngine& engine, const std::filesystem::path& path) {
     // 3. Park keys, camera and the loan interest of the profile's terms.
     const TSKIParkData& p = g.Park;
     for (const TParkKey* key : SavedParkKeys()) CopyParkField(*key, p, engine.Park);
+    // Drawn after the level, whose grid is drawn from the generator's state before it: the same
+    // level loads into the same grid whatever the file's weather says.
+    if (g.DrawWeather) engine.Park.ParkWeather = float(engine.Rng.Uniform());
     engine.Park.ParkLoanInterest = DailyLoanInterest(engine);
     engine.Viewpoint.FocusX = g.CamX;
     engine.Viewpoint.FocusZ = g.CamZ;

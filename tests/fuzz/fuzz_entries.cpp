@@ -100,12 +100,13 @@ aiVector3D Corner(int i, int j) {
 
 void WriteTinyLevel(const fs::path& folder) {
     fs::create_directories(folder);
-    ExportQuad({Corner(0, 0), Corner(512, 0), Corner(0, 512), Corner(512, 512)},
-               folder / "TinyH.3ds");
+    ExportQuad(
+        {Corner(0, 0), Corner(kGridSize, 0), Corner(0, kGridSize), Corner(kGridSize, kGridSize)},
+        folder / "TinyH.3ds");
     // The skirt: one upright quad along the i = 0 edge.
-    aiVector3D low0 = Corner(0, 0), low1 = Corner(0, 512);
+    aiVector3D low0 = Corner(0, 0), low1 = Corner(0, kGridSize);
     low0.y = low1.y = -25.0f;
-    ExportQuad({Corner(0, 0), Corner(0, 512), low0, low1}, folder / "TinySide.3ds");
+    ExportQuad({Corner(0, 0), Corner(0, kGridSize), low0, low1}, folder / "TinySide.3ds");
     std::string error;
     if (!SaveJpeg(folder / "TinyMAP.jpg", TSKIImage(16, 16, {240, 240, 250}), 90, &error) ||
         !SaveJpeg(folder / "TinyMAPs.jpg", TSKIImage(16, 16, {90, 110, 70}), 90, &error))

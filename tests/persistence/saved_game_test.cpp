@@ -224,16 +224,24 @@ TEST(SavedGame, MissingKeysTakeTheirDefaults) {
     EXPECT_FALSE(e->Objectives[0].Announced);
     EXPECT_TRUE(e->Objectives[1].Announced);  // completed ones are not announced again
 
-    // Unparsable numbers read as their defaults; an unparsable weather is drawn at random.
-    test::WriteText(dir / "odd.ski",
-                    "[SKIWorld]\nWorldName=Mountain\n[SKIParkData]\nParkCash=lots\n"
-                    "ParkRating=high\nParkWeather=snowy\nParkMissionIndex=1\n");
+    // Unparsable numbers read as their defaults; an unparsable weather is drawn at random,
+    // after the level, whose trees are those of the same file with a weather that parses.
+    const std::string odd =
+        "[SKIWorld]\nWorldName=Mountain\n[SKIParkData]\nParkCash=lots\n"
+        "ParkRating=high\nParkMissionIndex=1\nParkWeather=";
+    test::WriteText(dir / "odd.ski", odd + "snowy\n");
+    test::WriteText(dir / "plain.ski", odd + "0.5\n");
+    e = NewEngine();
     ASSERT_TRUE(LoadGameFile(*e, dir / "odd.ski")) << e->LoadError;
     EXPECT_EQ(e->Park.ParkCash, 100000000);
     EXPECT_FLOAT_EQ(e->Park.ParkRating, 0);
     EXPECT_GE(e->Park.ParkWeather, 0.0f);
     EXPECT_LT(e->Park.ParkWeather, 1.0f);
     EXPECT_FLOAT_EQ(e->Viewpoint.MaxDistance, 400);
+    auto plain = NewEngine();
+    ASSERT_TRUE(LoadGameFile(*plain, dir / "plain.ski")) << plain->LoadError;
+    for (const auto& [i, j] : {std::pair{10, 20}, {256, 256}, {500, 3}})
+        EXPECT_EQ(e->Cell(i, j).TreePosition, plain->Cell(i, j).TreePosition) << i << "," << j;
 }
 
 TEST(SavedGame, ForeignSectionsSurviveAndOldHistoryGoes) {
