@@ -261,23 +261,23 @@ TEST(Balance, TheLoanOfTheNewPlayersTermsPaysItsWay) {
     EXPECT_GT(sensible.days[kDays - 1].cash - ReportInt(sensible.report, "ParkLoan"), 50000);
 }
 
-// A resort that adds lifts and parking holds more skiers: the big resort, grown to six lots,
-// a six chairlift and two quads, fills its lots with a good rating, twice the crowd of the
-// sensible resort's three lots.
-TEST(Balance, TheBigResortFillsItsSixLots) {
+// A resort that adds lifts and parking holds more skiers: the big resort, grown to thirteen
+// lots, a six chairlift and two quads, reaches 600 skiers with a good rating and keeps both
+// for the rest of the season (a crowd that outgrows its lifts leaves unhappy and drags the
+// rating down; one that cannot find them stays small).
+TEST(Balance, TheBigResortHolds600SkiersWithAGoodRating) {
     const ResortRun& big = Resort("big");
-    const ResortRun& sensible = Resort("sensible");
     ExpectRan(big, "big");
-    ExpectRan(sensible, "sensible");
-    const auto most = [](const ResortRun& run) {
-        return std::max_element(run.days.begin(), run.days.end(),
-                                [](const Day& a, const Day& b) { return a.skiers < b.skiers; })
-            ->skiers;
-    };
-    const int day = FirstDay(big, [](const Day& d) { return d.skiers >= 300; });
-    ASSERT_NE(day, 0) << "the big resort never holds 300 skiers; at most " << most(big);
-    EXPECT_GT(big.days[size_t(day - 1)].rating, 55.0) << "day " << day;
-    EXPECT_GE(most(big), 2 * most(sensible) - 10);
+    const int day = FirstDay(big, [](const Day& d) { return d.skiers >= 600; });
+    ASSERT_NE(day, 0)
+        << "the big resort never holds 600 skiers; at most "
+        << std::max_element(big.days.begin(), big.days.end(), [](const Day& a, const Day& b) {
+               return a.skiers < b.skiers;
+           })->skiers;
+    for (size_t k = size_t(day - 1); k < big.days.size(); ++k) {
+        EXPECT_GT(big.days[k].rating, 55.0) << "day " << k + 1;
+        EXPECT_GT(big.days[k].skiers, 500) << "day " << k + 1;
+    }
 }
 
 TEST(Balance, CampaignsPayWhenTheParkingHasRoom) {
