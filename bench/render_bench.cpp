@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +37,7 @@
 #include "engine/arrivals.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
+#include "entities/section.h"
 #include "persistence/saved_game.h"
 #include "presentation/camera.h"
 #include "presentation/renderer.h"
@@ -125,10 +127,11 @@ struct TOptions {
     float focusX = 1, focusZ = -1;  // focus point, or the saved one
     bool eye = false;               // an eye given: the camera looks from it at the focus
     float eyeX = 0, eyeY = 0, eyeZ = 0;
-    float turn = 0;       // degrees the camera orbits before the run
-    int flags = -1;       // display flags, or the park's
-    float tilt = 0;       // degrees it tilts toward the horizon before the run
-    bool editor = false;  // the view as the editor shows it
+    float turn = 0;         // degrees the camera orbits before the run
+    int flags = -1;         // display flags, or the park's
+    float tilt = 0;         // degrees it tilts toward the horizon before the run
+    bool editor = false;    // the view as the editor shows it
+    bool stations = false;  // list the lifts' stations with the ground's fall round them
 };
 
 bool Parse(int argc, char** argv, TOptions& o) {
@@ -154,6 +157,8 @@ bool Parse(int argc, char** argv, TOptions& o) {
             o.tilt = float(std::atof(v));
         else if (a == "--editor")
             o.editor = std::atoi(v) != 0;
+        else if (a == "--stations")
+            o.stations = std::atoi(v) != 0;
         else if (a == "--focus") {
             if (std::sscanf(v, "%f,%f", &o.focusX, &o.focusZ) != 2) return false;
         } else if (a == "--eye") {
@@ -177,6 +182,30 @@ bool SavePng(const std::string& file, int w, int h) {
     return stbi_write_png(file.c_str(), w, h, 3, flipped.data(), int(row)) != 0;
 }
 
+// Every lift's stations with the steepest slant of the ground within 8 units of them (in
+// degrees): where to point the camera to see a station on steep ground.
+void ListStations(const TSKIEngine& engine) {
+    for (const auto& owned : engine.Sections) {
+        const TSKISection& s = *owned;
+        if (!s.IsLift() || s.Stations.size() < 2) continue;
+        for (const TSKIVector* p : {&s.Stations.front(), &s.Stations.back()}) {
+            float low = p->y, high = p->y;
+            for (int a = -8; a <= 8; a += 2) {
+                for (int b = -8; b <= 8; b += 2) {
+                    const float h = engine.GroundHeight(TSKIVector(p->x + a, 0, p->z + b, 1));
+                    low = std::min(low, h), high = std::max(high, h);
+                }
+            }
+            const float slant = std::atan((high - low) / 22.6f) * 57.29578f;
+            std::printf(
+                "lift %-24s type %d %s station %.1f,%.1f,%.1f ground %.1f fall %.1f "
+                "(%.0f deg)\n",
+                s.Name.c_str(), int(s.LiftType), p == &s.Stations.front() ? "lower" : "upper", p->x,
+                p->y, p->z, engine.GroundHeight(*p), high - low, slant);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,7 +215,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: render_bench [--frames N] [--skiers N] [--detail 0|1|2] "
                      "[--focus X,Z] [--eye X,Y,Z] [--turn DEG] [--tilt DEG] [--flags N] "
-                     "[--editor 0|1] [--game FILE.ski] "
+                     "[--editor 0|1] [--stations 0|1] [--game FILE.ski] "
                      "[--shot FILE.png]\n");
         return 2;
     }
@@ -217,6 +246,10 @@ int main(int argc, char** argv) {
     if (!LoadGameFile(engine, o.game.empty() ? root + "/worlds/Starter.ski" : o.game)) {
         std::fprintf(stderr, "render_bench: cannot load the park: %s\n", engine.LoadError.c_str());
         return 3;
+    }
+    if (o.stations) {
+        ListStations(engine);
+        return 0;
     }
     engine.Options.Detail = uint8_t(o.detail);
     engine.ViewDistance = ViewDistanceForDetail(o.detail, engine.ViewDistance);
