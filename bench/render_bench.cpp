@@ -40,7 +40,9 @@
 #include "entities/section.h"
 #include "persistence/saved_game.h"
 #include "presentation/camera.h"
+#include "presentation/model_library.h"
 #include "presentation/renderer.h"
+#include "presentation/station_bank.h"
 
 using namespace vallorn;
 
@@ -183,12 +185,19 @@ bool SavePng(const std::string& file, int w, int h) {
 }
 
 // Every lift's stations with the steepest slant of the ground within 8 units of them (in
-// degrees): where to point the camera to see a station on steep ground.
+// degrees) and the bank drawn under them: how high its top stands over the land at most, how
+// far from the station's point it reaches, and how far it stands clear of the land (by 0.8
+// units or more).
 void ListStations(const TSKIEngine& engine) {
+    TModelLibrary library;
+    library.SetFolder(engine.Folders.Data);
     for (const auto& owned : engine.Sections) {
         const TSKISection& s = *owned;
-        if (!s.IsLift() || s.Stations.size() < 2) continue;
-        for (const TSKIVector* p : {&s.Stations.front(), &s.Stations.back()}) {
+        if (!s.IsLift() || s.Stations.size() < 2 || s.LiftType >= kLiftTypeCount) continue;
+        const TSKILiftParams& type = engine.Params.Lifts[s.LiftType];
+        const TSKIVector &lower = s.Stations.front(), &upper = s.Stations.back();
+        const float yaw = std::atan2(upper.x - lower.x, upper.z - lower.z);
+        for (const TSKIVector* p : {&lower, &upper}) {
             float low = p->y, high = p->y;
             for (int a = -8; a <= 8; a += 2) {
                 for (int b = -8; b <= 8; b += 2) {
@@ -197,11 +206,26 @@ void ListStations(const TSKIEngine& engine) {
                 }
             }
             const float slant = std::atan((high - low) / 22.6f) * 57.29578f;
+            const std::string file = (p == &lower ? type.ModelHiStart : type.ModelHiEnd) + ".obj";
+            const TStationFootprint print =
+                StationFootprint(library.Vertices(file), type.StationHeight);
+            std::vector<gl::TVertex> bank;
+            const glm::vec3 at(p->x, p->y, p->z);
+            AddStationBank(engine, print, at, yaw, glm::vec4(1.0f), bank);
+            float over = 0.0f, reach = 0.0f, clear = 0.0f;
+            for (const gl::TVertex& v : bank) {
+                const float land = engine.GroundHeight(TSKIVector(v.X, 0, v.Z, 1));
+                if (v.Y > p->y + print.Ground - 0.1f)
+                    over = std::max(over, p->y + print.Ground - land);
+                const float out = std::hypot(v.X - at.x, v.Z - at.z);
+                reach = std::max(reach, out);
+                if (v.Y > land + 0.8f) clear = std::max(clear, out);
+            }
             std::printf(
                 "lift %-24s type %d %s station %.1f,%.1f,%.1f ground %.1f fall %.1f "
-                "(%.0f deg)\n",
-                s.Name.c_str(), int(s.LiftType), p == &s.Stations.front() ? "lower" : "upper", p->x,
-                p->y, p->z, engine.GroundHeight(*p), high - low, slant);
+                "(%.0f deg) bank over the land %.1f, reaching %.1f out (clear of it to %.1f)\n",
+                s.Name.c_str(), int(s.LiftType), p == &lower ? "lower" : "upper", p->x, p->y, p->z,
+                engine.GroundHeight(*p), high - low, slant, over, reach, clear);
         }
     }
 }

@@ -17,12 +17,13 @@ namespace {
 constexpr float kFootprintGroundBand = 0.3f;
 // The terrace lies this far under the station's ground level (a hut's floor stands there).
 constexpr float kBankTopGap = 0.02f;
-// A side of the bank runs out this far per unit its top stands over the land (within the two
-// bounds), rounding off from steep under the terrace to the land's own slant at its foot, where
-// it reaches this far into the land.
-constexpr float kBankRunPerHeight = 1.8f;
+// A side of the bank falls no steeper than this (60 degrees) where it can: it runs out as far
+// as that takes over the land falling away before it, at most this far per unit its top stands
+// over the land and within the two bounds; it reaches this far into the land at its foot.
+constexpr float kBankSteepest = 1.73f;
+constexpr float kBankMaxRunPerHeight = 1.9f;
 constexpr float kBankMinRun = 0.8f;
-constexpr float kBankMaxRun = 10.0f;
+constexpr float kBankMaxRun = 14.0f;
 constexpr float kBankFoot = 0.3f;
 constexpr int kBankRows = 7;  // the points down each side, its top and foot included
 // How far apart the sides' points stand along the footprint's edges.
@@ -34,13 +35,19 @@ float BankGround(const TSKIWorld& world, const glm::vec3& p) {
 }
 
 // The points down the side from `top` outward along `out`: each stands over the land by
-// (1 - s)^2 of what the top does, s running from 0 at the top to 1 at the foot, so the side
-// falls steeply from the terrace and meets the land along its slant. Where the land stands as
-// high as the top the side only reaches into it.
+// 1 - smoothstep(s) of what the top does, s running from 0 at the top to 1 at the foot, so the
+// side leaves the terrace with a rounded shoulder, falls steepest halfway and meets the land
+// along its slant. Where the land stands as high as the top the side only reaches into it.
 void BankSide(const TSKIWorld& world, const glm::vec3& top, const glm::vec3& out,
               std::array<glm::vec3, kBankRows>& side) {
     const float over = top.y - BankGround(world, top);
-    const float run = std::clamp(over * kBankRunPerHeight, kBankMinRun, kBankMaxRun);
+    // Smoothstep falls 1.5 times its mean slope at its steepest, on top of the land's fall.
+    constexpr float kLook = 2.0f;
+    const float landFall = (BankGround(world, top) - BankGround(world, top + out * kLook)) / kLook;
+    const float room = kBankSteepest - landFall;
+    const float wanted = room > 0.0f ? 1.5f * over / room : kBankMaxRun;
+    const float run =
+        std::clamp(std::min(wanted, over * kBankMaxRunPerHeight), kBankMinRun, kBankMaxRun);
     for (int k = 0; k < kBankRows; ++k) {
         const float s = float(k) / float(kBankRows - 1);
         glm::vec3 p = top + out * (over > 0.0f ? run * s : 0.0f);

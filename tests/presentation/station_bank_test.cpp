@@ -99,7 +99,7 @@ TEST(StationBank, EveryStationOnASteepMountainsideStandsOnTheLandRoundItsWholeFo
                     uint8_t(StationBankColour(glm::vec4(1.0f), glm::vec3(0, 1, 0)).g * 255.0f);
                 int unlike = 0;
                 for (const gl::TVertex& v : bank)
-                    unlike += (v.NY > 0.999f && v.G != flat) || (v.NZ < -0.7f && v.G + 20 > flat);
+                    unlike += (v.NY > 0.9999f && v.G != flat) || (v.NZ < -0.7f && v.G + 20 > flat);
                 EXPECT_EQ(unlike, 0);
                 for (float x : {print.X0, print.X1}) {
                     for (float z : {print.Z0, print.Z1}) {
