@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,9 +37,12 @@
 #include "engine/arrivals.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
+#include "entities/section.h"
 #include "persistence/saved_game.h"
 #include "presentation/camera.h"
+#include "presentation/model_library.h"
 #include "presentation/renderer.h"
+#include "presentation/station_bank.h"
 
 using namespace vallorn;
 
@@ -125,10 +129,11 @@ struct TOptions {
     float focusX = 1, focusZ = -1;  // focus point, or the saved one
     bool eye = false;               // an eye given: the camera looks from it at the focus
     float eyeX = 0, eyeY = 0, eyeZ = 0;
-    float turn = 0;       // degrees the camera orbits before the run
-    int flags = -1;       // display flags, or the park's
-    float tilt = 0;       // degrees it tilts toward the horizon before the run
-    bool editor = false;  // the view as the editor shows it
+    float turn = 0;         // degrees the camera orbits before the run
+    int flags = -1;         // display flags, or the park's
+    float tilt = 0;         // degrees it tilts toward the horizon before the run
+    bool editor = false;    // the view as the editor shows it
+    bool stations = false;  // list the lifts' stations with the ground's fall round them
 };
 
 bool Parse(int argc, char** argv, TOptions& o) {
@@ -154,6 +159,8 @@ bool Parse(int argc, char** argv, TOptions& o) {
             o.tilt = float(std::atof(v));
         else if (a == "--editor")
             o.editor = std::atoi(v) != 0;
+        else if (a == "--stations")
+            o.stations = std::atoi(v) != 0;
         else if (a == "--focus") {
             if (std::sscanf(v, "%f,%f", &o.focusX, &o.focusZ) != 2) return false;
         } else if (a == "--eye") {
@@ -177,6 +184,52 @@ bool SavePng(const std::string& file, int w, int h) {
     return stbi_write_png(file.c_str(), w, h, 3, flipped.data(), int(row)) != 0;
 }
 
+// Every lift's stations with the steepest slant of the ground within 8 units of them (in
+// degrees) and the bank drawn under them: how high its top stands over the land at most, how
+// far from the station's point it reaches, and how far it stands clear of the land (by 0.8
+// units or more).
+void ListStations(const TSKIEngine& engine) {
+    TModelLibrary library;
+    library.SetFolder(engine.Folders.Data);
+    for (const auto& owned : engine.Sections) {
+        const TSKISection& s = *owned;
+        if (!s.IsLift() || s.Stations.size() < 2 || s.LiftType >= kLiftTypeCount) continue;
+        const TSKILiftParams& type = engine.Params.Lifts[s.LiftType];
+        const TSKIVector &lower = s.Stations.front(), &upper = s.Stations.back();
+        const float yaw = std::atan2(upper.x - lower.x, upper.z - lower.z);
+        for (const TSKIVector* p : {&lower, &upper}) {
+            float low = p->y, high = p->y;
+            for (int a = -8; a <= 8; a += 2) {
+                for (int b = -8; b <= 8; b += 2) {
+                    const float h = engine.GroundHeight(TSKIVector(p->x + a, 0, p->z + b, 1));
+                    low = std::min(low, h), high = std::max(high, h);
+                }
+            }
+            const float slant = std::atan((high - low) / 22.6f) * 57.29578f;
+            const std::string file = (p == &lower ? type.ModelHiStart : type.ModelHiEnd) + ".obj";
+            const TStationFootprint print =
+                StationFootprint(library.Vertices(file), type.StationHeight);
+            std::vector<gl::TVertex> bank;
+            const glm::vec3 at(p->x, p->y, p->z);
+            AddStationBank(engine, print, at, yaw, glm::vec4(1.0f), bank);
+            float over = 0.0f, reach = 0.0f, clear = 0.0f;
+            for (const gl::TVertex& v : bank) {
+                const float land = engine.GroundHeight(TSKIVector(v.X, 0, v.Z, 1));
+                if (v.Y > p->y + print.Ground - 0.1f)
+                    over = std::max(over, p->y + print.Ground - land);
+                const float out = std::hypot(v.X - at.x, v.Z - at.z);
+                reach = std::max(reach, out);
+                if (v.Y > land + 0.8f) clear = std::max(clear, out);
+            }
+            std::printf(
+                "lift %-24s type %d %s station %.1f,%.1f,%.1f ground %.1f fall %.1f "
+                "(%.0f deg) bank over the land %.1f, reaching %.1f out (clear of it to %.1f)\n",
+                s.Name.c_str(), int(s.LiftType), p == &lower ? "lower" : "upper", p->x, p->y, p->z,
+                engine.GroundHeight(*p), high - low, slant, over, reach, clear);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,7 +239,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: render_bench [--frames N] [--skiers N] [--detail 0|1|2] "
                      "[--focus X,Z] [--eye X,Y,Z] [--turn DEG] [--tilt DEG] [--flags N] "
-                     "[--editor 0|1] [--game FILE.ski] "
+                     "[--editor 0|1] [--stations 0|1] [--game FILE.ski] "
                      "[--shot FILE.png]\n");
         return 2;
     }
@@ -217,6 +270,10 @@ int main(int argc, char** argv) {
     if (!LoadGameFile(engine, o.game.empty() ? root + "/worlds/Starter.ski" : o.game)) {
         std::fprintf(stderr, "render_bench: cannot load the park: %s\n", engine.LoadError.c_str());
         return 3;
+    }
+    if (o.stations) {
+        ListStations(engine);
+        return 0;
     }
     engine.Options.Detail = uint8_t(o.detail);
     engine.ViewDistance = ViewDistanceForDetail(o.detail, engine.ViewDistance);

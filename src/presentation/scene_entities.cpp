@@ -32,6 +32,8 @@ constexpr float kHipHeight = 0.85f;  // where a surface lift's bar pushes the ri
 constexpr glm::vec4 kStationBankSnow(0.90f, 0.92f, 0.95f, 1.0f);
 constexpr glm::vec4 kStationBankGrass(0.30f, 0.45f, 0.18f, 1.0f);
 constexpr int kStationBankSample = 3;  // the picture's pixels averaged each way round the point
+// A tree may stand in the bank's foot, where it lies this little over the land.
+constexpr float kStationBankRootDepth = 0.8f;
 
 constexpr TShapeColor kCarColors[10] = {
     {200, 30, 30, 255},   {30, 70, 170, 255}, {230, 230, 226, 255}, {40, 40, 44, 255},
@@ -181,6 +183,7 @@ void TSKISceneRenderer::TImpl::CollectLifts(const TSKIEngine& engine, const TSKI
     CableSignature = signature;
     Cables.Clear();
     StationBanks.Clear();
+    StationBankReach.clear();
     for (const auto& owned : engine.Sections) {
         const TSKISection& s = *owned;
         if (!s.IsLift() || s.DetailLine.size() < 2) continue;
@@ -193,8 +196,17 @@ void TSKISceneRenderer::TImpl::CollectLifts(const TSKIEngine& engine, const TSKI
         const float yaw = YawOf(upper.x - lower.x, upper.z - lower.z);
         for (const bool top : {false, true}) {
             const TSKIVector& at = top ? s.Stations.back() : s.Stations.front();
+            const size_t first = StationBanks.Vertices.size();
             AddStationBank(engine, top ? models.UpperFootprint : models.LowerFootprint, Vec3(at),
                            yaw, StationBankGround(engine, at), StationBanks.Vertices);
+            float reach = 0.0f;
+            for (size_t k = first; k < StationBanks.Vertices.size(); ++k) {
+                const gl::TVertex& v = StationBanks.Vertices[k];
+                if (v.Y < engine.GroundHeight(TSKIVector(v.X, 0, v.Z, 1)) + kStationBankRootDepth)
+                    continue;
+                reach = std::max(reach, std::hypot(v.X - at.x, v.Z - at.z));
+            }
+            if (reach > 0.0f) StationBankReach.emplace_back(at.x, at.y, at.z, reach);
         }
     }
     StationBanks.Indices.resize(StationBanks.Vertices.size());

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/vec4.hpp>
+
 #include "base/params.h"
 #include "construction/tool_state.h"
 #include "engine/engine.h"
@@ -183,6 +185,9 @@ struct TSKISceneRenderer::TImpl {
     bool Collected = false;  // this frame's models are collected (DrawBeforeGround)
     TScenePrimitives Cables, Ropes, ToolLines, CrowdDots, OverlayDots, Snow;
     TScenePrimitives StationBanks;  // the snow under the lifts' stations, made with the cables
+    // Each station's point with how far out its bank stands clear of the land (w): no tree
+    // grows through the bank.
+    std::vector<glm::vec4> StationBankReach;
     // What this view chose to draw, which the dots follow: a skier drawn as a detailed figure
     // and a vehicle drawn as a model get no dot (by index, rebuilt every frame).
     std::vector<uint8_t> DetailedSkiers, DrawnVehicles;

@@ -1,7 +1,9 @@
 #include "presentation/station_bank.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -15,13 +17,16 @@ namespace {
 constexpr float kFootprintGroundBand = 0.3f;
 // The terrace lies this far under the station's ground level (a hut's floor stands there).
 constexpr float kBankTopGap = 0.02f;
-// The bank's sides fall this much per unit outward, and reach this far into the land.
-constexpr float kBankFall = 1.4f;
+// A side of the bank falls no steeper than this (60 degrees) where it can: it runs out as far
+// as that takes over the land falling away before it, at most this far per unit its top stands
+// over the land and within the two bounds; it reaches this far into the land at its foot.
+constexpr float kBankSteepest = 1.73f;
+constexpr float kBankMaxRunPerHeight = 1.9f;
+constexpr float kBankMinRun = 0.8f;
+constexpr float kBankMaxRun = 14.0f;
 constexpr float kBankFoot = 0.3f;
-// How far the foot of a side is looked for, and in what steps; how far apart the sides' points
-// stand along the footprint's edges.
-constexpr float kBankReach = 40.0f;
-constexpr float kBankSearchStep = 0.5f;
+constexpr int kBankRows = 7;  // the points down each side, its top and foot included
+// How far apart the sides' points stand along the footprint's edges.
 constexpr float kBankEdgeStep = 1.5f;
 constexpr int kBankCornerFan = 3;
 
@@ -29,28 +34,39 @@ float BankGround(const TSKIWorld& world, const glm::vec3& p) {
     return world.GroundHeight(TSKIVector(p.x, 0, p.z, 1));
 }
 
-// Where a side falling from `top` outward along `out` meets the land (a little inside it).
-glm::vec3 BankFoot(const TSKIWorld& world, const glm::vec3& top, const glm::vec3& out) {
-    float before = 0.0f;
-    for (float t = 0.0f; t <= kBankReach; t += kBankSearchStep) {
-        const glm::vec3 p = top + out * t - glm::vec3(0, kBankFall * t, 0);
-        if (p.y <= BankGround(world, p)) {
-            // Halve the last step a few times for the crossing.
-            float a = before, b = t;
-            for (int k = 0; k < 6 && t > 0.0f; ++k) {
-                const float m = 0.5f * (a + b);
-                const glm::vec3 q = top + out * m - glm::vec3(0, kBankFall * m, 0);
-                (q.y <= BankGround(world, q) ? b : a) = m;
-            }
-            glm::vec3 foot = top + out * b;
-            foot.y = std::min(BankGround(world, foot) - kBankFoot, top.y);
-            return foot;
-        }
-        before = t;
+// The points down the side from `top` outward along `out`: each stands over the land by
+// 1 - smoothstep(s) of what the top does, s running from 0 at the top to 1 at the foot, so the
+// side leaves the terrace with a rounded shoulder, falls steepest halfway and meets the land
+// along its slant. Where the land stands as high as the top the side only reaches into it.
+void BankSide(const TSKIWorld& world, const glm::vec3& top, const glm::vec3& out,
+              std::array<glm::vec3, kBankRows>& side) {
+    const float over = top.y - BankGround(world, top);
+    // Smoothstep falls 1.5 times its mean slope at its steepest, on top of the land's fall.
+    constexpr float kLook = 2.0f;
+    const float landFall = (BankGround(world, top) - BankGround(world, top + out * kLook)) / kLook;
+    const float room = kBankSteepest - landFall;
+    const float wanted = room > 0.0f ? 1.5f * over / room : kBankMaxRun;
+    const float run =
+        std::clamp(std::min(wanted, over * kBankMaxRunPerHeight), kBankMinRun, kBankMaxRun);
+    for (int k = 0; k < kBankRows; ++k) {
+        const float s = float(k) / float(kBankRows - 1);
+        glm::vec3 p = top + out * (over > 0.0f ? run * s : 0.0f);
+        const float land = BankGround(world, p);
+        const float fall = s * s * (3.0f - 2.0f * s);
+        p.y = k == 0 ? top.y : std::min(top.y, land + std::max(over, 0.0f) * (1.0f - fall));
+        if (k == kBankRows - 1) p.y = std::min(land - kBankFoot, top.y);
+        side[k] = p;
     }
-    glm::vec3 foot = top + out * kBankReach;
-    foot.y = std::min(BankGround(world, foot) - kBankFoot, top.y);
-    return foot;
+}
+
+// The land's slant at a point, as the terrain is drawn from the heights round it.
+glm::vec3 LandNormal(const TSKIWorld& world, const glm::vec3& p) {
+    constexpr float kStep = 1.0f;
+    const float dx = BankGround(world, p + glm::vec3(kStep, 0, 0)) -
+                     BankGround(world, p - glm::vec3(kStep, 0, 0));
+    const float dz = BankGround(world, p + glm::vec3(0, 0, kStep)) -
+                     BankGround(world, p - glm::vec3(0, 0, kStep));
+    return glm::normalize(glm::vec3(-dx, 2.0f * kStep, -dz));
 }
 
 void BankVertex(std::vector<gl::TVertex>& out, const glm::vec3& p, const glm::vec3& n,
@@ -69,15 +85,9 @@ void BankVertex(std::vector<gl::TVertex>& out, const glm::vec3& p, const glm::ve
     out.push_back(v);
 }
 
-// A flat-shaded triangle, its front where a, b, c turn anticlockwise, in the ground's colour
-// for its slant.
-void BankTriangle(std::vector<gl::TVertex>& out, const glm::vec3& a, const glm::vec3& b,
-                  const glm::vec3& c, const glm::vec4& color) {
-    const glm::vec3 n = glm::cross(b - a, c - a);
-    const float len = glm::length(n);
-    if (len < 1e-6f) return;
-    const glm::vec4 shaded = StationBankColour(color, n / len);
-    for (const glm::vec3& p : {a, b, c}) BankVertex(out, p, n / len, shaded);
+// The unnormalised normal of the triangle a, b, c, its front where they turn anticlockwise.
+glm::vec3 BankFaceNormal(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+    return glm::cross(b - a, c - a);
 }
 
 }  // namespace
@@ -123,21 +133,20 @@ void AddStationBank(const TSKIWorld& world, const TStationFootprint& footprint,
                     std::vector<gl::TVertex>& out) {
     if (footprint.Empty() || !world.HasGrid()) return;
     const float top = footprint.Ground - kBankTopGap;
-    // The rectangle's corners anticlockwise seen from above, and the ring of points round it:
+    // The rectangle's corners anticlockwise seen from above, and the ring of sides round it:
     // along each edge with the edge's outward direction, and a fan of directions at each corner.
     const glm::vec3 corner[4] = {{footprint.X0, top, footprint.Z0},
                                  {footprint.X0, top, footprint.Z1},
                                  {footprint.X1, top, footprint.Z1},
                                  {footprint.X1, top, footprint.Z0}};
     const glm::vec3 outward[4] = {{-1, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 0, -1}};
-    std::vector<glm::vec3> tops, feet;
+    std::vector<std::array<glm::vec3, kBankRows>> sides;
     bool needed = false;
     auto add = [&](const glm::vec3& model, const glm::vec3& direction) {
         const glm::vec3 p = StationPointInWorld(station, yaw, model);
         const glm::vec3 d = StationPointInWorld(glm::vec3(0.0f), yaw, direction);
-        tops.push_back(p);
-        feet.push_back(BankFoot(world, p, glm::normalize(d)));
-        needed = needed || feet.back().y + kBankFoot < p.y - 0.05f;
+        BankSide(world, p, glm::normalize(d), sides.emplace_back());
+        needed = needed || BankGround(world, p) < p.y - 0.05f;
     };
     for (int e = 0; e < 4; ++e) {
         const glm::vec3 &a = corner[e], &b = corner[(e + 1) % 4];
@@ -149,13 +158,42 @@ void AddStationBank(const TSKIWorld& world, const TStationFootprint& footprint,
         }
     }
     if (!needed) return;
-    const glm::vec3 up(0, 1, 0);
-    for (size_t k = 0; k < tops.size(); ++k) {
-        const size_t n = (k + 1) % tops.size();
-        // Seen from outside the ring runs clockwise: top, foot, next foot is anticlockwise.
-        BankTriangle(out, tops[k], feet[k], feet[n], color);
-        BankTriangle(out, tops[k], feet[n], tops[n], color);
+    // Each point is shaded for the mean slant of the faces round it, and the foot for the
+    // land's, so that the sides round off into the land without a seam.
+    const size_t n = sides.size();
+    std::vector<std::array<glm::vec3, kBankRows>> normals(n);
+    for (auto& column : normals) column.fill(glm::vec3(0.0f));
+    for (size_t k = 0; k < n; ++k) {
+        const size_t next = (k + 1) % n;
+        for (int r = 0; r + 1 < kBankRows; ++r) {
+            // Seen from outside the ring runs clockwise: down, then along, is anticlockwise.
+            const glm::vec3 face =
+                BankFaceNormal(sides[k][r], sides[k][r + 1], sides[next][r + 1]) +
+                BankFaceNormal(sides[k][r], sides[next][r + 1], sides[next][r]);
+            for (const auto& [c, row] : {std::pair{k, r}, {k, r + 1}, {next, r}, {next, r + 1}})
+                normals[c][row] += face;
+        }
     }
+    for (size_t k = 0; k < n; ++k) {
+        for (int r = 0; r < kBankRows; ++r) {
+            const float len = glm::length(normals[k][r]);
+            normals[k][r] = r == kBankRows - 1 ? LandNormal(world, sides[k][r])
+                            : len > 1e-6f      ? normals[k][r] / len
+                                               : glm::vec3(0, 1, 0);
+        }
+    }
+    auto vertex = [&](size_t k, int r) {
+        BankVertex(out, sides[k][r], normals[k][r], StationBankColour(color, normals[k][r]));
+    };
+    for (size_t k = 0; k < n; ++k) {
+        const size_t next = (k + 1) % n;
+        for (int r = 0; r + 1 < kBankRows; ++r) {
+            for (const auto& [c, row] :
+                 {std::pair{k, r}, {k, r + 1}, {next, r + 1}, {k, r}, {next, r + 1}, {next, r}})
+                vertex(c, row);
+        }
+    }
+    const glm::vec3 up(0, 1, 0);
     const glm::vec3 c0 = StationPointInWorld(station, yaw, corner[0]);
     const glm::vec3 c1 = StationPointInWorld(station, yaw, corner[1]);
     const glm::vec3 c2 = StationPointInWorld(station, yaw, corner[2]);

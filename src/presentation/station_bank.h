@@ -1,8 +1,9 @@
 // The ground under a lift station. A station's model stands at its point's ground height, its
 // slab, hut and ramp flat; on steep ground the land falls away under their downhill side. A bank
 // of snow under everything that stands on the ground carries it: a terrace level with the
-// station's ground, its sides falling steeply until they meet the land all round, so that no
-// station floats over the snow or shows a tall plinth. Pure CPU work: tested headless.
+// station's ground, its sides rounding off into the land all round within twice the height
+// they fall, so that no station floats over the snow or stands on a long tongue of snow down
+// the mountainside. Pure CPU work: tested headless.
 #pragma once
 
 #include <vector>
@@ -36,9 +37,9 @@ glm::vec3 StationPointInWorld(const glm::vec3& station, float yaw, const glm::ve
 glm::vec4 StationBankColour(const glm::vec4& ground, const glm::vec3& normal);
 
 // Adds the triangles of the bank under a station at `station` (its model's origin) turned by
-// `yaw` to `out` (world positions, normals, each face in the StationBankColour of `color` for
-// its slant): nothing when the land under and round the footprint stands as high as the
-// station's ground.
+// `yaw` to `out` (world positions, smooth normals, each point in the StationBankColour of
+// `color` for its slant, the foot for the land's): nothing when the land under and round the
+// footprint stands as high as the station's ground.
 void AddStationBank(const TSKIWorld& world, const TStationFootprint& footprint,
                     const glm::vec3& station, float yaw, const glm::vec4& color,
                     std::vector<gl::TVertex>& out);

@@ -122,7 +122,8 @@ void TSKISceneRenderer::TImpl::CollectTrees(const TSKIEngine& engine, const TSKI
     // in a forest the rider stays in view.
     const bool riding = tools.Avatar.Visible;
     const glm::vec3 rider = Vec3(tools.Avatar.Position) + glm::vec3(0.0f, kRiderSightHeight, 0.0f);
-    // The lift stations stand in clearings: a tree there would grow through the station.
+    // The lift stations stand in clearings: a tree there would grow through the station or
+    // the bank under it.
     struct TClearing {
         glm::vec3 Point;
         float Radius;
@@ -135,6 +136,8 @@ void TSKISceneRenderer::TImpl::CollectTrees(const TSKIEngine& engine, const TSKI
         clearings.push_back({Vec3(s.Stations.front()), r});
         clearings.push_back({Vec3(s.Stations.back()), r});
     }
+    // On steep ground the bank under a station reaches farther.
+    for (const glm::vec4& bank : StationBankReach) clearings.push_back({glm::vec3(bank), bank.w});
     for (int a = 0; a < blocks.Count; ++a) {
         const int bi = blocks.I(a);
         for (int c = 0; c < blocks.Count; ++c) {

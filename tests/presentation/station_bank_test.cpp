@@ -1,8 +1,10 @@
 // Lift stations on steep ground stand on the land: seen from beside any corner of what a
 // station's model stands on the ground with, nothing but the bank under it (or its own slab)
-// lies between the snow and the station's ground level.
+// lies between the snow and the station's ground level; and the bank is a short skirt round
+// the footprint, not a long tongue down the mountainside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/glm.hpp>
@@ -39,8 +41,8 @@ bool BankCrossed(const std::vector<gl::TVertex>& triangles, const glm::vec3& fro
 TEST(StationBank, EveryStationOnASteepMountainsideStandsOnTheLandRoundItsWholeFootprint) {
     test::LevelFixture f;
     test::TestLevel level;
-    // A mountainside rising 0.7 a unit along +z (35 degrees).
-    level.height = [](int, int j) { return 20.0f + 2.8f * float(j); };
+    // A mountainside rising 1.1 a unit along +z (48 degrees).
+    level.height = [](int, int j) { return 20.0f + 4.4f * float(j); };
     level.meshKey = "stationbankside";
     ASSERT_TRUE(f.WriteAndLoad(level).ok());
     TModelLibrary library;
@@ -73,13 +75,31 @@ TEST(StationBank, EveryStationOnASteepMountainsideStandsOnTheLandRoundItsWholeFo
                 AddStationBank(*f, print, station, yaw, glm::vec4(1.0f), bank);
                 const float level = station.y + print.Ground, slab = station.y + print.Bottom;
                 for (const gl::TVertex& v : bank) ASSERT_LE(v.Y, level) << "the bank buries it";
+                // It reaches out from the footprint no more than twice the height the
+                // footprint stands over the land.
+                float over = 0.0f, reach = 0.0f;
+                for (float x : {print.X0, print.X1}) {
+                    for (float z : {print.Z0, print.Z1}) {
+                        const glm::vec3 p = StationPointInWorld(station, yaw, {x, 0, z});
+                        over = std::max(over, level - f->GroundHeight(TSKIVector(p.x, 0, p.z, 1)));
+                    }
+                }
+                for (const gl::TVertex& v : bank) {
+                    const glm::vec3 m =
+                        StationPointInWorld({}, -yaw, {v.X - station.x, 0, v.Z - station.z});
+                    const float dx = std::max({print.X0 - m.x, m.x - print.X1, 0.0f});
+                    const float dz = std::max({print.Z0 - m.z, m.z - print.Z1, 0.0f});
+                    reach = std::max(reach, std::hypot(dx, dz));
+                }
+                EXPECT_GT(over, 1.0f);
+                EXPECT_LE(reach, 2.0f * over) << "over the land by " << over;
                 // Shaded as the ground of its slant: the terrace as flat ground, the faces
                 // falling down the mountainside (turned from the light) darker.
                 const auto flat =
                     uint8_t(StationBankColour(glm::vec4(1.0f), glm::vec3(0, 1, 0)).g * 255.0f);
                 int unlike = 0;
                 for (const gl::TVertex& v : bank)
-                    unlike += (v.NY > 0.999f && v.G != flat) || (v.NZ < -0.7f && v.G + 20 > flat);
+                    unlike += (v.NY > 0.9999f && v.G != flat) || (v.NZ < -0.7f && v.G + 20 > flat);
                 EXPECT_EQ(unlike, 0);
                 for (float x : {print.X0, print.X1}) {
                     for (float z : {print.Z0, print.Z1}) {
